@@ -136,6 +136,11 @@ TEST(Cli, BadInputsAreToldWithAReasonAndAStatus) {
       {"--ecu " + std::string(300, 'a'), "aaa...' (see --help)"},
       {"--functions 0x10" + script, "--functions 0x10 offers no menu entry"},
       {"--decode-trace " + (f / "notrace.txt"), "is not a wire trace"},
+      {"history --vin XTA", "--vin and --since list the server: add --server"},
+      {"history --server --since yesterday", "--since needs a date such as 2026-03-01, got 'yesterday'"},
+      {"history sync --history-server postgresql://bay:secret@127.0.0.1/h", "holds a password, which vazdiag"},
+      {"history --server", "no history server: name one with --history-server"},
+      {"report 1 --server --history-server 'host=127.0.0.1 bogus=1'", "the server address cannot be read"},
       // Session-time failures: reported, with status 1.
       {"--trace /dev/full" + script, "cannot write the trace to /dev/full: No space left on device", 1},
       {"--log " + (f / "live.csv") + " --script " + (f / "two_lists.txt"), "live-2.csv", 1},
