@@ -142,6 +142,11 @@ TEST(Cli, BadInputsAreToldWithAReasonAndAStatus) {
       {"--car-option " + std::string(300, 'k') + "=v --script " + (f / "bom.txt"), "kkk...: unknown option \"kkkk"},
       {"--functions 0x10" + script, "--functions 0x10 offers no menu entry"},
       {"--decode-trace " + (f / "notrace.txt"), "is not a wire trace"},
+      {"history --vin XTA", "--vin and --since list the server: add --server"},
+      {"history --server --since yesterday", "--since needs a date such as 2026-03-01, got 'yesterday'"},
+      {"history sync --history-server postgresql://bay:secret@127.0.0.1/h", "holds a password, which vazdiag"},
+      {"history --server", "no history server: name one with --history-server"},
+      {"report 1 --server --history-server 'host=127.0.0.1 bogus=1'", "the server address cannot be read"},
       // Session-time failures to write what was asked: reported, with a status of their own.
       {"--trace /dev/full" + script, "cannot write the trace to /dev/full: No space left on device", 5},
       {"--log " + (f / "live.csv") + " --script " + (f / "two_lists.txt"), "live-2.csv", 5},
