@@ -147,6 +147,10 @@ TEST(Cli, BadInputsAreToldWithAReasonAndAStatus) {
       {"history sync --history-server postgresql://bay:secret@127.0.0.1/h", "holds a password, which vazdiag"},
       {"history --server", "no history server: name one with --history-server"},
       {"report 1 --server --history-server 'host=127.0.0.1 bogus=1'", "the server address cannot be read"},
+      {"--web garage.local:8080", "--web: 'garage.local' is not an IP address"},
+      {"--web 127.0.0.1:70000", "--web: the port is a number 0..65535, got '70000'"},
+      {"--open --ecu m154", "--open opens the page of --web"},
+      {"--web" + script, "--web and --script are two ways of playing the user"},
       // Session-time failures to write what was asked: reported, with a status of their own.
       {"--trace /dev/full" + script, "cannot write the trace to /dev/full: No space left on device", 5},
       {"--log " + (f / "live.csv") + " --script " + (f / "two_lists.txt"), "live-2.csv", 5},
